@@ -1,7 +1,9 @@
 // Loading a web page over HTTP or HTTPS (libcurl): certificates checked
 // against the system's store, redirects followed, the proxy the environment
 // names, gzip and deflate bodies, bounded times, size and headers, and the
-// page text turned into the program's code page 1251.
+// page text turned into the program's code page 1251. An address with a login
+// (a user name or password before the host) is refused, also as the target
+// of a redirect: the loader sends no credentials.
 // Window-free: the hidden page loaders of the windows run it on a thread of
 // their own, so the windows stay responsive while a page loads.
 #pragma once
@@ -15,6 +17,10 @@ namespace rtl {
 // True for an address of the web ("http://" or "https://", a host, no blanks,
 // quotes or control characters): what may be handed to a browser or loaded.
 bool IsWebLink(std::string_view text);
+
+// The address as it may be shown or logged: a password before the host
+// becomes "***" ("http://player:***@host/"); anything else is kept.
+std::string WithoutPassword(std::string_view address);
 
 // The page text in code page 1251, from the charset that the Content-Type
 // header names or, without one, a byte order mark or the page's own meta
