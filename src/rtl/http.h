@@ -1,7 +1,9 @@
 // Loading a web page over HTTP or HTTPS (libcurl): certificates checked
 // against the system's store, redirects followed, the proxy the environment
-// names, gzip and deflate bodies, bounded times and size, and the page text
-// turned into the program's code page 1251.
+// names, gzip and deflate bodies, bounded times, size and headers, and the
+// page text turned into the program's code page 1251. An address with a login
+// (a user name or password before the host) is refused, also as the target
+// of a redirect: the loader sends no credentials.
 // Window-free: the hidden page loaders of the windows run it on a thread of
 // their own, so the windows stay responsive while a page loads.
 #pragma once
@@ -16,16 +18,23 @@ namespace rtl {
 // quotes or control characters): what may be handed to a browser or loaded.
 bool IsWebLink(std::string_view text);
 
+// The address as it may be shown or logged: a password before the host
+// becomes "***" ("http://player:***@host/"); anything else is kept.
+std::string WithoutPassword(std::string_view address);
+
 // The page text in code page 1251, from the charset that the Content-Type
 // header names or, without one, a byte order mark or the page's own meta
 // tag. UTF-8 and KOI8-R are converted; 1251 and unknown charsets are kept.
 std::string PageTextTo1251(std::string_view body, std::string_view contentType);
 
+// What a caller that sets none gets. A time of 0 or less, or fewer than 0
+// redirects, fails the load: it never runs without a limit.
 struct HttpLimits {
     int connectMs = 10000;  // to connect (and agree on encryption)
     int readMs = 20000;     // the whole load, redirects included, to the last byte
     size_t maxBytes = 16u << 20;  // of the page as it is once unpacked
     int maxRedirects = 5;
+    size_t maxHeaderBytes = 64u << 10;  // of the header lines of one answer
 };
 
 struct HttpResult {

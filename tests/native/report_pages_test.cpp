@@ -330,6 +330,11 @@ TEST(WebSites, AddressesEndInOneSlashAndAnEmptyVariableKeepsTheDefault) {
     EXPECT_EQ(web::GameSite(), "http://mirror.example/game/");
     web::SetGameSite("http://mirror.example/game");
     EXPECT_EQ(web::GameSite(), "http://mirror.example/game/");
+    // A password is never kept, whatever it holds; an '@' after the host is no login.
+    web::SetGameSite("http://player:s%40c@t@mirror.example/a@b");
+    EXPECT_EQ(web::GameSite(), "http://player:***@mirror.example/a@b/");
+    web::SetGameSite("http://mirror.example/a:b@c");
+    EXPECT_EQ(web::GameSite(), "http://mirror.example/a:b@c/");
     web::SetGameSite("");
     unsetenv("NORVIX_UPDATE_SITE");
     const std::string fallback = web::UpdateSite();
